@@ -1,8 +1,10 @@
 // Start-up of Lexaro, offscreen: a fresh process that creates the main window (settings read,
 // Text.Db opened, texts applied, language file shown) and ends once it is shown, against a
 // fresh process of a minimal Qt Widgets program that shows one empty window; both are this
-// same executable, so loading the libraries costs both the same. The in-process pair shows
-// the cost of building the window alone.
+// same executable, so loading the libraries costs both the same. A second minimal window shows
+// one word: the first text a process draws reads the system's fonts, which an empty window
+// never does, so that window is the least any window with text costs. The in-process pair
+// shows the cost of building the window alone.
 #include "app/MainWnd.h"
 #include "app/UiHelpers.h"
 #include "data/FileUtil.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +25,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -93,6 +97,11 @@ void BM_ProcessMinimalWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessMinimalWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_ProcessMinimalWindowWithText(benchmark::State& state) {
+    runChild(state, {"--child-minimal-text"});
+}
+BENCHMARK(BM_ProcessMinimalWindowWithText)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ProcessLexaroMainWindow(benchmark::State& state) {
     runChild(state, {"--child-lexaro", appFolder->path()});
 }
@@ -107,15 +116,19 @@ BENCHMARK(BM_ProcessLexaroMainWindowNoSpeech)->Unit(benchmark::kMillisecond)->Us
 // nothing is written back).
 int child(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (std::string(argv[1]) == "--child-minimal") {
+    const std::string kind = argv[1];
+    if (kind == "--child-minimal" || kind == "--child-minimal-text") {
         QWidget window;
         window.resize(688, 150);
+        std::optional<QLabel> word;
+        if (kind == "--child-minimal-text")
+            word.emplace("Lexaro", &window);
         window.show();
         return QTest::qWaitForWindowExposed(&window) ? 0 : 1;
     }
     // The program's own speech engine, or none to show what the audio output's start costs.
     lexaro::tMainWindow window(argv[2],
-                               std::string(argv[1]) == "--child-lexaro"
+                               kind == "--child-lexaro"
                                    ? lexaro::SpeechEngineFactory(lexaro::MakeDesktopSpeechEngine)
                                    : lexaro::SpeechEngineFactory());
     window.show();
