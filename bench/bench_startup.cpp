@@ -6,6 +6,7 @@
 // never does, so that window is the least any window with text costs. The in-process pair
 // shows the cost of building the window alone.
 #include "app/MainWnd.h"
+#include "app/ProgramStyle.h"
 #include "app/UiHelpers.h"
 #include "data/FileUtil.h"
 #include "data/LangFHandler.h"
@@ -126,6 +127,8 @@ int child(int argc, char** argv) {
         window.show();
         return QTest::qWaitForWindowExposed(&window) ? 0 : 1;
     }
+    // Readied as the program readies itself.
+    lexaro::PrepareApplication(app);
     // The program's own speech engine, or none to show what the audio output's start costs.
     lexaro::tMainWindow window(argv[2],
                                kind == "--child-lexaro"

@@ -3,6 +3,7 @@
 #include "app/HelpContexts.h"
 #include "app/HelpWindow.h"
 #include "app/MainWndLogic.h"
+#include "app/ProgramStyle.h"
 #include "app/QtMessageSink.h"
 #include "app/QtText.h"
 #include "app/T_MAboutDlg.h"
@@ -41,7 +42,7 @@ constexpr int kTextDueFirst = 232;
 constexpr int kTextDueFirstHint = 233;
 
 QIcon picture(const char* name) {
-    return QIcon(QStringLiteral(":/images/") + name);
+    return ProgramIcon(QLatin1String(name));
 }
 
 QPushButton* flatButton(QWidget* parent, const char* name, const char* image, int size) {
@@ -479,9 +480,9 @@ void tMainWindow::ShowLangFileAndLessons() {
     if (!view.found) {
         langPicture_ = defaultLangPicture_;
     } else if (!view.picture.empty()) {
-        // The picture is a bitmap, as its extension says; naming the format spares probing
-        // every image plugin. One that does not load leaves the previous picture.
-        const QPixmap loaded(QtFromPath(view.picture), "BMP");
+        // The picture is a bitmap, as its extension says. One that does not load leaves the
+        // previous picture.
+        const QPixmap loaded = ReadPicture(QtFromPath(view.picture), "bmp");
         if (!loaded.isNull())
             langPicture_ = loaded;
     }

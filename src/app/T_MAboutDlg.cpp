@@ -1,5 +1,6 @@
 #include "app/T_MAboutDlg.h"
 
+#include "app/ProgramStyle.h"
 #include "app/QtText.h"
 #include "app/UiHelpers.h"
 #include "data/CodePage.h"
@@ -107,7 +108,7 @@ TMAboutDlg::TMAboutDlg(const QIcon& appIcon, const QString& title, const TAboutT
     info->addSpacing(4);
     info->addWidget(labelLibraries);
 
-    btnClose = new QPushButton(QIcon(":/images/ok.svg"), "OK", this);
+    btnClose = new QPushButton(ProgramIcon(QStringLiteral("ok.svg")), "OK", this);
     btnClose->setObjectName("btnClose");
     btnClose->setFixedSize(75, 28);
     btnClose->setDefault(true);

@@ -4,6 +4,7 @@
 #include "app/AppLangHandl.h"
 #include "app/HelpContexts.h"
 #include "app/HelpWindow.h"
+#include "app/ProgramStyle.h"
 #include "app/QtText.h"
 #include "app/UiHelpers.h"
 #include "controls/T_FontTabSheet.h"
@@ -44,7 +45,7 @@ QPushButton* flatButton(QWidget* parent, const char* name, const char* image) {
     button->setFlat(true);
     // Enter on the focused button presses it.
     button->setAutoDefault(true);
-    button->setIcon(QIcon(QStringLiteral(":/images/") + image));
+    button->setIcon(ProgramIcon(QLatin1String(image)));
     button->setIconSize(QSize(kButtonSize - 8, kButtonSize - 8));
     button->setFixedSize(kButtonSize, kButtonSize);
     return button;

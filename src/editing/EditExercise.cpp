@@ -4,6 +4,7 @@
 #include "app/AppLangHandl.h"
 #include "app/HelpContexts.h"
 #include "app/HelpWindow.h"
+#include "app/ProgramStyle.h"
 #include "app/QtText.h"
 #include "app/UiHelpers.h"
 #include "editing/EditLesson.h"
@@ -67,7 +68,7 @@ QPushButton* barButton(QWidget* parent, const char* name, const char* image) {
     // A click leaves the focus where it is, so leaving a field is never triggered by the
     // button that is about to act; the keyboard still reaches every button.
     button->setFocusPolicy(Qt::TabFocus);
-    button->setIcon(QIcon(QStringLiteral(":/images/") + image));
+    button->setIcon(ProgramIcon(QLatin1String(image)));
     button->setIconSize(QSize(kButtonSize - 8, kButtonSize - 8));
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setToolTipDuration(kHintMs);
@@ -456,7 +457,7 @@ void TEditExerciseDlg::applyTexts() {
 void TEditExerciseDlg::rebuildList() {
     syncing_ = true;
     lessonList->clear();
-    static const QIcon icon(QStringLiteral(":/images/lessons.svg"));
+    const QIcon icon = ProgramIcon(QStringLiteral("lessons.svg"));
     for (const TLessonListItem& entry : logic_->Items()) {
         auto* item = new QListWidgetItem(icon, QtFromCp1252(entry.caption), lessonList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);

@@ -3,6 +3,7 @@
 #include "app/AppLangHandl.h"
 #include "app/HelpContexts.h"
 #include "app/HelpWindow.h"
+#include "app/ProgramStyle.h"
 #include "app/QtText.h"
 #include "app/UiHelpers.h"
 #include "editing/QtTableCanvas.h"
@@ -39,7 +40,7 @@ QPushButton* barButton(QWidget* parent, const char* name, const char* image) {
     // Enter belongs to the table's editors, never to a button of the bar.
     button->setAutoDefault(false);
     button->setDefault(false);
-    button->setIcon(QIcon(QStringLiteral(":/images/") + image));
+    button->setIcon(ProgramIcon(QLatin1String(image)));
     button->setIconSize(QSize(kButtonSize - 8, kButtonSize - 8));
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setToolTipDuration(kHintMs);

@@ -5,6 +5,7 @@
 #include "app/FormFit.h"
 #include "app/HelpContexts.h"
 #include "app/HelpWindow.h"
+#include "app/ProgramStyle.h"
 #include "app/QtText.h"
 #include "app/UiHelpers.h"
 #include "data/TextSteps.h"
@@ -115,7 +116,7 @@ QPushButton* PictureButton(QWidget* parent, const char* name, const char* image)
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
     button->setFlat(true);
-    button->setIcon(QIcon(ImagePath(image)));
+    button->setIcon(ProgramIcon(QLatin1String(image)));
     button->setEnabled(false);
     button->setToolTipDuration(kHintMs);
     // The keyboard works through Space and Enter wherever the focus is; the buttons never

@@ -1,9 +1,9 @@
+#include "app/ProgramStyle.h"
 #include "app/QtText.h"
 #include "app/UiHelpers.h"
 #include "program/Program.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <optional>
 #include <string>
@@ -11,9 +11,9 @@
 // The program's entry: the main window starts and ends everything.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    lexaro::EnsureResources();
+    lexaro::PrepareApplication(app);
     QApplication::setApplicationName("Lexaro");
-    QApplication::setWindowIcon(QIcon(":/images/app-icon.svg"));
+    QApplication::setWindowIcon(lexaro::ProgramIcon(QStringLiteral("app-icon.svg")));
 
     // The program's folder as the system names it: no conversion, whatever its characters.
     // Text.Db beside it makes Lexaro portable; otherwise it is installed, with the learner's

@@ -88,6 +88,11 @@ de_title="$(text de 0) V2.02"
 
 start
 [ "$(xdotool getwindowname "$wid")" = "$en_title" ] || fail "caption is not '$en_title'"
+# The shown main window read its pictures without Qt's image and icon plugins, which would
+# cost its start more than the rest of the menu.
+if grep -E 'qt6/plugins/(imageformats|iconengines)/' "/proc/$pid/maps" >/dev/null; then
+  fail "the start loaded an image or icon plugin: $(grep -oE 'plugins/[a-z]+/[^ ]+' "/proc/$pid/maps" | sort -u | tr '\n' ' ')"
+fi
 import -window root "$shots/lexaro-e2e-en.png"
 menu en 13 15 # Exercise > General Settings...
 settings_title="$(text en 24)"
@@ -159,4 +164,4 @@ wait "$pid" || status=$?
 [ "$status" -ne 0 ] || fail "a damaged Text.Db ended with status 0"
 pid=""
 
-echo "end-to-end: started from a moved folder with umlauts, opened and closed the settings, switched to German, closed, started again in German; started without Lexaro.Ini with the preset; a damaged Text.Db ended with status $status after its message"
+echo "end-to-end: started from a moved folder with umlauts (no image plugin loaded), opened and closed the settings, switched to German, closed, started again in German; started without Lexaro.Ini with the preset; a damaged Text.Db ended with status $status after its message"
