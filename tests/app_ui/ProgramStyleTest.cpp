@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleFactory>
@@ -81,6 +82,18 @@ TEST(ProgramIcon, DrawsAsQtsOwnSvgIconsInEveryMode) {
                     << side << " mode " << int(mode);
             }
     }
+    // Painted into a list's row, as item views draw their icons.
+    const auto painted = [](const QIcon& icon, QIcon::Mode mode) {
+        QImage image(60, 30, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        icon.paint(&painter, QRect(3, 4, 50, 22), Qt::AlignLeft | Qt::AlignVCenter, mode);
+        return image;
+    };
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
+        EXPECT_EQ(painted(ProgramIcon("lessons.svg"), mode),
+                  painted(QIcon(":/images/lessons.svg"), mode));
+
     // A picture the program does not have is a null icon with no pixmap, as Qt's would be.
     const QIcon missing = ProgramIcon("no-such-picture.svg");
     EXPECT_TRUE(missing.isNull());
